@@ -29,6 +29,9 @@ TEST(ConnectionText, GoodOnes) {
          "", 0},
         {"postgresql://op@db1:5432/bench?sslmode=require#s", "postgresql",
          "//op@db1:5432/bench?sslmode=require", "s", 0},
+        {"postgresql://db1:5432/bench?application_name=a@b", "postgresql",
+         "//db1:5432/bench?application_name=a@b", "", 0},
+        {"postgresql://db1/100%?user=%zz%4", "postgresql", "//db1/100%?user=%zz%4", "", 0},
         {"odbc:DSN=bench", "odbc", "DSN=bench", "", 0},
     };
     for (Case const& test : cases) {
@@ -77,6 +80,10 @@ TEST(ConnectionText, Faults) {
         {"postgresql:sslpassword=secret", password},
         {"postgresql://op:secret@db1/bench", password},
         {"postgresql://op@db1/bench?password=secret", password},
+        {"postgresql://op@db1/bench?p%61ss%77ORD=secret", password},
+        {"postgresql://op:sec?ret@db1/bench", password},
+        {"postgresql://op:sec/ret@db1/bench", password},
+        {"postgresql://op:secret=@db1/bench", password},
         {"odbc:DSN=a;PWD=secret", password},
     };
     for (Case const& test : cases) {
